@@ -133,14 +133,31 @@ TEST_F(HudScenario, TheBagIsAnnouncedBehindTheAreasTitleAndSlidesInToX376In20Upd
   EXPECT_EQ(Messages().GetX(), 376) << "after 20 updates";
 }
 
-TEST_F(HudScenario, TheSkillButtonMovesTheSkillRingToCellOne) {
-  ASSERT_EQ(Hud().GetSkillRing()->GetCursor(), 0);
-  Hold(kButtonG);
-  EXPECT_EQ(Hud().GetSkillRing()->GetCursor(), 1);
-  EXPECT_TRUE(Played(TSkillRing::kSoundMove));
-  Hold(kButtonG);
-  EXPECT_EQ(Hud().GetSkillRing()->GetCursor(), 1) << "held: no second move";
-  Hold(0);
+// The keys A and S as the README binds them (buttons F and G, bits 0x200 and 0x400 of the pad):
+// A steps the skill ring's cursor back, S forward, once a press.
+TEST_F(HudScenario, TheKeysAAndSMoveTheSkillRingBackAndForward) {
+  const TSkillRing& ring = *Hud().GetSkillRing();
+  ASSERT_EQ(ring.GetCursor(), 0);
+  struct KeyPress {
+    char key;
+    uint32_t bit;
+    int cursor;  // where the cursor stands after the press
+  };
+  for (const KeyPress& press : {KeyPress{'A', 0x200, 4}, KeyPress{'S', 0x400, 0}, KeyPress{'S', 0x400, 1},
+                                KeyPress{'A', 0x200, 0}}) {
+    SCOPED_TRACE(std::string("key ") + press.key);
+    plat::SetKeyDown(press.key, true);
+    Tick();
+    EXPECT_EQ(Hero().GetButtons(0) & 0xFFFFu, press.bit) << "the key is its button alone";
+    EXPECT_EQ(ring.GetCursor(), press.cursor);
+    EXPECT_TRUE(Played(TSkillRing::kSoundMove));
+    Tick();
+    EXPECT_EQ(ring.GetCursor(), press.cursor) << "held: no second move";
+    EXPECT_FALSE(Played(TSkillRing::kSoundMove));
+    plat::SetKeyDown(press.key, false);
+    Tick();
+    EXPECT_EQ(ring.GetCursor(), press.cursor) << "let go: no move";
+  }
 }
 
 TEST_F(HudScenario, APoisonShowsOneIconAboveTheHerosHead) {
