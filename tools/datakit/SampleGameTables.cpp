@@ -253,13 +253,14 @@ void WriteSampleGameTables(const std::string& folder) {
   skills.insert(skills.end(), numbered.begin(), numbered.end());
   RecordTable(skills).Save(folder + "skill.tbl");
 
-  // A save made on the town's disc resumes on it; the cleared chapter's in the town's middle.
+  // A save made on the town's disc resumes on it; the cleared chapter's in the town's middle. Each
+  // slot names the place its save resumes in: any of the three endings clears the chapter.
   constexpr Vec3 disc = SampleMapLayout::kTownSavePointAt;
   RecordTable(std::vector{
                   SvpRow{SampleMapLayout::kTownSavePoint, "03.pbms/town", disc.x, disc.y, disc.z, kSampleTownName},
                   SvpRow{8, "03.pbms/field", 10, 0, 5, "\x90\x58\x82\xcc\x93\xfc\x8c\xfb"},          // 森の入口
                   SvpRow{9, "03.pbms/field", -4, 2, 8, "\x8e\x52\x82\xcc\x82\xd3\x82\xe0\x82\xc6"},  // 山のふもと
-                  SvpRow{10, "03.pbms/town", 0, 0, 0, "\x8c\xc3\x82\xa2\x93\x83"},                   // 古い塔
+                  SvpRow{10, "03.pbms/town", 0, 0, 0, kSampleTownName},
               })
       .Save(folder + "svp.tbl");
 

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <string>
 
+#include "game/data/SaveFiles.h"
 #include "game/field/TMiniMap.h"
 #include "game/script/EventFactory.h"
 #include "game/shell/TInput.h"
@@ -188,25 +190,33 @@ TEST_F(ArrivalScenario, WalkingNorthIntoTheTownsNorthWallLeadsToTheBattleMap) {
 
 // A loaded save puts the hero where its save point says, standing on the ground from its first
 // tick: a save made on the town's pale blue disc (the save point's area, within 1 of its centre)
-// on the disc, the cleared chapter's in the town.
+// on the disc, the cleared chapter's in the town. Its slot names the place it puts the hero.
 struct LoadedAt {
   const char* what;
   uint32_t savePoint;
   D3DXVECTOR3 at;  // where the sample's maps put the place
   bool onDisc;
+  const char* place;  // the place's name in the slot
 };
 
 void PrintTo(const LoadedAt& l, std::ostream* out) { *out << l.what; }
 
+constexpr char kTown[] = "\x82\xcd\x82\xb6\x82\xdc\x82\xe8\x82\xcc\x92\xac";  // はじまりの町
 const LoadedAt kLoads[] = {
-    {"a save made on the town's disc", 7, D3DXVECTOR3(4, 0, -4), true},
-    {"the cleared chapter's save, in the town's middle", 10, D3DXVECTOR3(0, 0, 0), false},
+    {"a save made on the town's disc", 7, D3DXVECTOR3(4, 0, -4), true, kTown},
+    {"the cleared chapter's save, in the town's middle", 10, D3DXVECTOR3(0, 0, 0), false, kTown},
 };
 
 class LoadedSaves : public ArrivalScenario, public ::testing::WithParamInterface<LoadedAt> {};
 
 TEST_P(LoadedSaves, TheHeroStandsOnTheGroundWhereTheSavePointPutsIt) {
   const LoadedAt& l = GetParam();
+  LinkGame();
+  Data().SetSavePointId(l.savePoint);
+  ASSERT_EQ(Data().Save(0), save_code::kDone);
+  std::string slot;
+  ASSERT_EQ(SaveSlotSummaryLine(0, false, -1, slot), save_code::kDone);
+  EXPECT_NE(slot.find(l.place), std::string::npos) << slot;
   Open(TFieldScene::CreateFromSave(*app, l.savePoint));
   float highest = Hero().GetPosition().y;
   for (int i = 0; i < 200 && InMode(); ++i) {
