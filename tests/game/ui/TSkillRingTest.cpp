@@ -20,23 +20,25 @@ class SkillRing : public HudFixture {
   }
 
   TCountedPtr<TSkillRing> ring;
+  // The pad's edge bits that move the cursor back and forward.
+  static constexpr uint32_t kBack = 0x200, kOn = 0x400;
 };
 
 TEST_F(SkillRing, TheButtonsMoveTheCursorRoundTheFiveCells) {
-  Tick(TSkillRing::kButtonPrevious);
+  Tick(kBack);
   EXPECT_EQ(ring->GetCursor(), 4);
   EXPECT_TRUE(Played(TSkillRing::kSoundMove));
-  Tick(TSkillRing::kButtonPrevious);
+  Tick(kBack);
   EXPECT_EQ(ring->GetCursor(), 4) << "held: no second move";
   EXPECT_FALSE(Played(TSkillRing::kSoundMove));
   Tick(0);
-  Tick(TSkillRing::kButtonNext);
+  Tick(kOn);
   EXPECT_EQ(ring->GetCursor(), 0);
   EXPECT_TRUE(Played(TSkillRing::kSoundMove));
 
   // Both in one tick: back and forth again, a sound for each.
   Tick(0);
-  Tick(TSkillRing::kButtonPrevious | TSkillRing::kButtonNext);
+  Tick(kBack | kOn);
   EXPECT_EQ(ring->GetCursor(), 0);
   EXPECT_TRUE(Played(TSkillRing::kSoundMove));
 
