@@ -5,7 +5,13 @@
 // as the map lies; on the battle map, whose camera trails the hero, as the camera sees it. Menus are
 // read by the colours of their panels, and saves by the test's own reader.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "tests/e2e/GameRunFixture.h"
 #include "tests/support/SaveFileReader.h"
@@ -91,6 +97,133 @@ bool ShowsAcquisition(const plat::Picture& shot) {
       if (!Near(shot.At(x, y), {30, 40, 110}, 12)) return false;
   return true;
 }
+
+// The left edge of the acquisition window's text: its first column inked white, or nothing.
+std::optional<uint32_t> MessageLeft(const plat::Picture& shot) {
+  for (uint32_t x = 388; x < 640; ++x)
+    for (uint32_t y = 16; y < 32; ++y) {
+      const uint32_t p = shot.At(x, y);
+      if (Channel(p, 16) > 200 && Channel(p, 8) > 200 && Channel(p, 0) > 200) return x;
+    }
+  return std::nullopt;
+}
+
+// What the battle map's pick-ups say in the acquisition window, and where each lies. The window
+// centres a text by its byte length: at rest its text starts 8 pixels left of x 512 for each two
+// bytes, so that length is what the shot tells. The bag's and the gold's are as long; of those the
+// one nearer where the hero stood when the message came up is meant.
+struct PickUp {
+  const char* name;
+  Spot at;
+  const char* message;
+  int Bytes() const { return static_cast<int>(std::strlen(message)); }
+};
+const PickUp kPickUps[] = {
+    {"the bag", {L::kBagAt.x, L::kBagAt.z},  // 薬草を手に入れた。
+     "\x96\xf2\x91\x90\x82\xf0\x8e\xe8\x82\xc9\x93\xfc\x82\xea\x82\xbd\x81\x42"},
+    {"the ring", {L::kRingAt.x, L::kRingAt.z},  // 銀の指輪を手に入れた。
+     "\x8b\xe2\x82\xcc\x8e\x77\x97\xd6\x82\xf0\x8e\xe8\x82\xc9\x93\xfc\x82\xea\x82\xbd\x81\x42"},
+    {"the sword", {L::kSwordAt.x, L::kSwordAt.z},  // ショートソードを手に入れた。
+     "\x83\x56\x83\x87\x81\x5b\x83\x67\x83\x5c\x81\x5b\x83\x68\x82\xf0\x8e\xe8\x82\xc9\x93\xfc\x82\xea"
+     "\x82\xbd\x81\x42"},
+    {"the gold", {L::kGoldAt.x, L::kGoldAt.z},  // 50ベル手に入れた。
+     "50\x83\x78\x83\x8b\x8e\xe8\x82\xc9\x93\xfc\x82\xea\x82\xbd\x81\x42"},
+};
+const PickUp &kBag = kPickUps[0], &kRing = kPickUps[1];
+
+// The acquisition window's messages as they come up, each with the hero's place and the shot in
+// which it stood furthest left (at rest). A thread of its own looks about ten times a second,
+// where a message stays over a second and a half and the change between two takes over half of
+// one: the test's own shots wait on walks and blows for longer. It must end while the game's
+// window is still there.
+class MessageLog {
+ public:
+  struct Message {
+    uint32_t left = 640;  // where its text starts at rest
+    Spot at;              // where the hero stood when it came up
+    int Bytes() const { return 2 * static_cast<int>(std::lround((512.0 - left) / 8.0)); }
+  };
+
+  explicit MessageLog(std::function<plat::Picture()> shoot) : shoot(std::move(shoot)) {
+    XInitThreads();  // the thread's shots open displays of their own beside the test's
+    thread = std::thread([this] { Run(); });
+  }
+  ~MessageLog() {
+    running = false;
+    thread.join();
+  }
+  MessageLog(const MessageLog&) = delete;
+  MessageLog& operator=(const MessageLog&) = delete;
+
+  // Whether the pick-up's message came up.
+  bool Told(const PickUp& item) const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return Find(item) >= 0;
+  }
+  // The shot of the pick-up's message; empty while none came up.
+  plat::Picture ShotOf(const PickUp& item) const {
+    std::lock_guard<std::mutex> lock(mutex);
+    const int found = Find(item);
+    return found < 0 ? plat::Picture{} : shots[static_cast<size_t>(found)];
+  }
+  std::string Describe() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::string seen;
+    for (const Message& m : messages) {
+      const PickUp* item = Means(m);
+      char line[128];
+      std::snprintf(line, sizeof line, "\n  %d bytes (%s), the hero at %.1f, %.1f", m.Bytes(),
+                    item ? item->name : "no pick-up", m.at.x, m.at.z);
+      seen += line;
+    }
+    return seen.empty() ? " none" : seen;
+  }
+
+ private:
+  // The pick-up a message tells of: of those whose message is as long, the nearest.
+  static const PickUp* Means(const Message& m) {
+    const PickUp* nearest = nullptr;
+    for (const PickUp& item : kPickUps)
+      if (item.Bytes() == m.Bytes() && (!nearest || Apart(item.at, m.at) < Apart(nearest->at, m.at))) nearest = &item;
+    return nearest;
+  }
+  static double Apart(Spot a, Spot b) { return std::hypot(a.x - b.x, a.z - b.z); }
+  // The index of the pick-up's message, or -1; under the lock.
+  int Find(const PickUp& item) const {
+    for (size_t i = 0; i < messages.size(); ++i)
+      if (Means(messages[i]) == &item) return static_cast<int>(i);
+    return -1;
+  }
+  void Run() {
+    bool showing = false;
+    Spot hero;
+    while (running) {
+      plat::Picture shot = shoot();
+      if (const std::optional<Spot> at = LocateOnMiniMap(shot)) hero = *at;
+      const std::optional<uint32_t> left = ShowsAcquisition(shot) ? MessageLeft(shot) : std::nullopt;
+      if (left) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!showing) {
+          messages.push_back({640, hero});
+          shots.emplace_back();
+        }
+        if (*left < messages.back().left) {
+          messages.back().left = *left;
+          shots.back() = std::move(shot);
+        }
+      }
+      showing = left.has_value();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+
+  std::function<plat::Picture()> shoot;
+  mutable std::mutex mutex;
+  std::vector<Message> messages;
+  std::vector<plat::Picture> shots;  // each message's
+  std::atomic<bool> running{true};
+  std::thread thread;
+};
 
 // The field menu's entries; the save screen's choice at a save point; the system choice.
 const std::string kMenuPanels = "abcdlefj", kSaveChoicePanels = "ghk", kSystemPanels = "ijk";
@@ -222,11 +355,15 @@ class Playthrough : public GameRunFixture {
  protected:
   void SetUp() override {
     GameRunFixture::SetUp();
-    artefacts = std::string(DW_ARTEFACT_DIR) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Runs side by side keep their pictures apart under a folder of their own.
+    const char* folder = std::getenv("DW_PLAYTHROUGH_ARTEFACTS");
+    artefacts = std::string(folder ? folder : DW_ARTEFACT_DIR) + "/" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(artefacts);
     fs::create_directories(artefacts);
   }
   void TearDown() override {
+    messages.reset();
     Release();
     GameRunFixture::TearDown();
   }
@@ -290,7 +427,7 @@ class Playthrough : public GameRunFixture {
     std::system(("xdotool" + down + pause + up).c_str());
   }
   // Where the hero has come to rest: shots until it has kept its place over two new frames (shots
-  // unlike the one before), each shot seen by `watch` and, on the battle map, by the camera that
+  // unlike the one before), each shot seen, on the battle map, by the camera that
   // follows it. Nothing while no map shows. A busy machine may draw a frame a quarter of a second
   // or more after the last: two shots of one frame would show a hero still walking as if it stood.
   // A picture that stays the same for long has a hero that stands.
@@ -301,7 +438,6 @@ class Playthrough : public GameRunFixture {
     int frames = 0;  // new frames with the hero in its last place
     for (;;) {
       plat::Picture shot = Shot(window);
-      if (watch) watch(shot);
       const std::optional<Spot> at = trailing ? Follow(shot) : LocateOnMiniMap(shot);
       if (!at) return at;
       facing = FacingOnMiniMap(shot);
@@ -497,6 +633,31 @@ class Playthrough : public GameRunFixture {
             }};
   }
 
+  // Walks onto the item until its message comes up, coming at it from another side each time: a
+  // place read off the minimap can be a metre out, near the reach of 1.2 that picks an item up,
+  // and a walk can run out short of it. Its message may wait behind another one.
+  void TakeItem(const PickUp& item) {
+    for (size_t attempt = 0; attempt < std::size(kSides) && !messages->Told(item); ++attempt) {
+      const Spot side{item.at.x + kSides[attempt].x, item.at.z + kSides[attempt].z};
+      if (attempt > 0)
+        SteerUntil(side, [&](Spot now) { return std::hypot(side.x - now.x, side.z - now.z) < 1; }, 20);
+      // Near the item's half-metre cell of the minimap, then onto it if a few walks get there.
+      if (!SteerTo(item.at, 0.75, kStepSeconds)) continue;
+      SteerUntil(item.at, [&](Spot now) { return std::hypot(item.at.x - now.x, item.at.z - now.z) < 0.3; }, 10);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kMessageSeconds);
+      while (!messages->Told(item) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!messages->Told(item)) std::printf("  no message of %s after walk %zu\n", item.name, attempt + 1);
+    }
+    ASSERT_TRUE(messages->Told(item)) << "never picked up " << item.name << " at " << item.at.x << ", " << item.at.z
+                                      << " in " << std::size(kSides)
+                                      << " walks onto it; the messages that came up:" << messages->Describe();
+    plat::SavePng(messages->ShotOf(item), artefacts + "/acquisition-" + std::string(item.name).substr(4) + ".png");
+  }
+  // Where the walks onto an item come from after the first: two metres off it, on another side.
+  static constexpr Spot kSides[] = {{0, 0}, {0, -2}, {2, 0}, {-2, 0}};
+  static constexpr int kMessageSeconds = 12;
+
   // Attacks until a defeat shows in the character panel: turned (by a short press of the pad)
   // towards where slimes show, or, where none shows, walking on towards the middle of the map,
   // which they follow. Slimes lower on the screen than the hero's feet stand between it and the
@@ -682,8 +843,8 @@ class Playthrough : public GameRunFixture {
     return count;
   }
 
-  // Sees each picture a walk on the battle map takes, when set.
-  std::function<void(const plat::Picture&)> watch;
+  // The acquisition window's messages while on the battle map.
+  std::unique_ptr<MessageLog> messages;
 
   // The battle map's camera: its distance from the hero, and where it stands.
   static constexpr double kChaseDistance = 6;
@@ -702,7 +863,6 @@ TEST_F(Playthrough, FromTheTitleThroughTheFieldASaveAndALoadToTheEnding) {
   const auto started = std::chrono::steady_clock::now();
   const Spot fieldArrival{L::kFieldArrival.x, L::kFieldArrival.z}, townArrival{L::kTownArrival.x, L::kTownArrival.z};
   const Spot savePoint{L::kTownSavePointAt.x, L::kTownSavePointAt.z};
-  bool acquired = false;
   std::vector<Step> steps = NewGameToTheTown();
   const std::vector<Step> rest = {
       // North out of the town, into its north wall: the battle map.
@@ -711,31 +871,24 @@ TEST_F(Playthrough, FromTheTitleThroughTheFieldASaveAndALoadToTheEnding) {
       // shows in the character panel.
       {"slime-defeated",
        [&] {
+         messages = std::make_unique<MessageLog>([this] { return Shot(window); });
          camera = {fieldArrival.x, fieldArrival.z - kChaseDistance};
          SteerTo({0, -9}, 1, 30);
          FightASlime(300);
        },
        ShowsLevelProgress},
-      // Over the bag (a herb) and the ring: each is picked up, and the acquisition window says so
-      // on the way (its picture kept beside the step's).
+      // Onto the bag (a herb) and the ring, each until its own message says it was picked up (the
+      // fight may have taken it already); each message's picture is kept beside the step's.
       {"items-picked-up",
        [&] {
-         watch = [&](const plat::Picture& shot) {
-           if (acquired || !ShowsAcquisition(shot)) return;
-           acquired = true;
-           plat::SavePng(shot, artefacts + "/acquisition.png");
-         };
-         // On the item's half-metre cell of the minimap or one of the eight around it, then onto
-         // its own cell if a few walks get there: the minimap's square is drawn from a picture of
-         // two metres a texel, so a place read can be a metre out, near the reach of 1.2 that
-         // picks an item up.
-         for (const auto& at : {L::kBagAt, L::kRingAt}) {
-           ASSERT_TRUE(SteerTo({at.x, at.z}, 0.75, kStepSeconds)) << "never reached " << at.x << ", " << at.z;
-           SteerUntil({at.x, at.z}, [&](Spot now) { return std::hypot(at.x - now.x, at.z - now.z) < 0.3; }, 10);
+         for (const PickUp* item : {&kBag, &kRing}) {
+           TakeItem(*item);
+           if (HasFatalFailure()) return;
          }
-         watch = nullptr;
+         std::printf("the battle map's messages:%s\n", messages->Describe().c_str());
+         messages.reset();
        },
-       [&](const plat::Picture& shot) { return acquired || ShowsAcquisition(shot); }},
+       ShowsMap},
       {"field-menu", [this] { OpenFieldMenu(); },
        [](const plat::Picture& s) { return PanelCursor(s, kMenuPanels) == 0; }},
       // Equipment: accessory A, its list (the ring).
