@@ -119,14 +119,14 @@ struct PickUp {
   int Bytes() const { return static_cast<int>(std::strlen(message)); }
 };
 const PickUp kPickUps[] = {
-    {"the bag", {L::kBagAt.x, L::kBagAt.z},  // 薬草を手に入れた。
+    {"bag", {L::kBagAt.x, L::kBagAt.z},  // 薬草を手に入れた。
      "\x96\xf2\x91\x90\x82\xf0\x8e\xe8\x82\xc9\x93\xfc\x82\xea\x82\xbd\x81\x42"},
-    {"the ring", {L::kRingAt.x, L::kRingAt.z},  // 銀の指輪を手に入れた。
+    {"ring", {L::kRingAt.x, L::kRingAt.z},  // 銀の指輪を手に入れた。
      "\x8b\xe2\x82\xcc\x8e\x77\x97\xd6\x82\xf0\x8e\xe8\x82\xc9\x93\xfc\x82\xea\x82\xbd\x81\x42"},
-    {"the sword", {L::kSwordAt.x, L::kSwordAt.z},  // ショートソードを手に入れた。
+    {"sword", {L::kSwordAt.x, L::kSwordAt.z},  // ショートソードを手に入れた。
      "\x83\x56\x83\x87\x81\x5b\x83\x67\x83\x5c\x81\x5b\x83\x68\x82\xf0\x8e\xe8\x82\xc9\x93\xfc\x82\xea"
      "\x82\xbd\x81\x42"},
-    {"the gold", {L::kGoldAt.x, L::kGoldAt.z},  // 50ベル手に入れた。
+    {"gold", {L::kGoldAt.x, L::kGoldAt.z},  // 50ベル手に入れた。
      "50\x83\x78\x83\x8b\x8e\xe8\x82\xc9\x93\xfc\x82\xea\x82\xbd\x81\x42"},
 };
 const PickUp &kBag = kPickUps[0], &kRing = kPickUps[1];
@@ -637,25 +637,27 @@ class Playthrough : public GameRunFixture {
   // place read off the minimap can be a metre out, near the reach of 1.2 that picks an item up,
   // and a walk can run out short of it. Its message may wait behind another one.
   void TakeItem(const PickUp& item) {
-    for (size_t attempt = 0; attempt < std::size(kSides) && !messages->Told(item); ++attempt) {
-      const Spot side{item.at.x + kSides[attempt].x, item.at.z + kSides[attempt].z};
-      if (attempt > 0)
+    for (size_t attempt = 0; attempt < kItemWalks && !messages->Told(item); ++attempt) {
+      if (attempt > 0) {
+        const Spot side{item.at.x + kAgainFrom[attempt - 1].x, item.at.z + kAgainFrom[attempt - 1].z};
         SteerUntil(side, [&](Spot now) { return std::hypot(side.x - now.x, side.z - now.z) < 1; }, 20);
+      }
       // Near the item's half-metre cell of the minimap, then onto it if a few walks get there.
       if (!SteerTo(item.at, 0.75, kStepSeconds)) continue;
       SteerUntil(item.at, [&](Spot now) { return std::hypot(item.at.x - now.x, item.at.z - now.z) < 0.3; }, 10);
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kMessageSeconds);
       while (!messages->Told(item) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (!messages->Told(item)) std::printf("  no message of %s after walk %zu\n", item.name, attempt + 1);
+      if (!messages->Told(item)) std::printf("  no message of the %s after walk %zu\n", item.name, attempt + 1);
     }
-    ASSERT_TRUE(messages->Told(item)) << "never picked up " << item.name << " at " << item.at.x << ", " << item.at.z
-                                      << " in " << std::size(kSides)
+    ASSERT_TRUE(messages->Told(item)) << "never picked up the " << item.name << " at " << item.at.x << ", " << item.at.z
+                                      << " in " << kItemWalks
                                       << " walks onto it; the messages that came up:" << messages->Describe();
-    plat::SavePng(messages->ShotOf(item), artefacts + "/acquisition-" + std::string(item.name).substr(4) + ".png");
+    plat::SavePng(messages->ShotOf(item), artefacts + "/acquisition-" + item.name + ".png");
   }
   // Where the walks onto an item come from after the first: two metres off it, on another side.
-  static constexpr Spot kSides[] = {{0, 0}, {0, -2}, {2, 0}, {-2, 0}};
+  static constexpr Spot kAgainFrom[] = {{0, -2}, {2, 0}, {-2, 0}};
+  static constexpr size_t kItemWalks = 1 + std::size(kAgainFrom);
   static constexpr int kMessageSeconds = 12;
 
   // Attacks until a defeat shows in the character panel: turned (by a short press of the pad)

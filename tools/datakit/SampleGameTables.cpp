@@ -253,8 +253,8 @@ void WriteSampleGameTables(const std::string& folder) {
   skills.insert(skills.end(), numbered.begin(), numbered.end());
   RecordTable(skills).Save(folder + "skill.tbl");
 
-  // A save made on the town's disc resumes on it; the cleared chapter's in the town's middle. Each
-  // slot names the place its save resumes in: any of the three endings clears the chapter.
+  // A save made on the town's disc resumes on it; the cleared chapter's in the town's middle, and
+  // its slot names the town: any of the three endings clears the chapter, not the tower's alone.
   constexpr Vec3 disc = SampleMapLayout::kTownSavePointAt;
   RecordTable(std::vector{
                   SvpRow{SampleMapLayout::kTownSavePoint, "03.pbms/town", disc.x, disc.y, disc.z, kSampleTownName},

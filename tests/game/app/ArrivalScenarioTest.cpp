@@ -190,21 +190,19 @@ TEST_F(ArrivalScenario, WalkingNorthIntoTheTownsNorthWallLeadsToTheBattleMap) {
 
 // A loaded save puts the hero where its save point says, standing on the ground from its first
 // tick: a save made on the town's pale blue disc (the save point's area, within 1 of its centre)
-// on the disc, the cleared chapter's in the town. Its slot names the place it puts the hero.
+// on the disc, the cleared chapter's in the town. Both slots name the town, where they put it.
 struct LoadedAt {
   const char* what;
   uint32_t savePoint;
   D3DXVECTOR3 at;  // where the sample's maps put the place
   bool onDisc;
-  const char* place;  // the place's name in the slot
 };
 
 void PrintTo(const LoadedAt& l, std::ostream* out) { *out << l.what; }
 
-constexpr char kTown[] = "\x82\xcd\x82\xb6\x82\xdc\x82\xe8\x82\xcc\x92\xac";  // はじまりの町
 const LoadedAt kLoads[] = {
-    {"a save made on the town's disc", 7, D3DXVECTOR3(4, 0, -4), true, kTown},
-    {"the cleared chapter's save, in the town's middle", 10, D3DXVECTOR3(0, 0, 0), false, kTown},
+    {"a save made on the town's disc", 7, D3DXVECTOR3(4, 0, -4), true},
+    {"the cleared chapter's save, in the town's middle", 10, D3DXVECTOR3(0, 0, 0), false},
 };
 
 class LoadedSaves : public ArrivalScenario, public ::testing::WithParamInterface<LoadedAt> {};
@@ -216,7 +214,7 @@ TEST_P(LoadedSaves, TheHeroStandsOnTheGroundWhereTheSavePointPutsIt) {
   ASSERT_EQ(Data().Save(0), save_code::kDone);
   std::string slot;
   ASSERT_EQ(SaveSlotSummaryLine(0, false, -1, slot), save_code::kDone);
-  EXPECT_NE(slot.find(l.place), std::string::npos) << slot;
+  EXPECT_NE(slot.find(kTownName), std::string::npos) << slot;
   Open(TFieldScene::CreateFromSave(*app, l.savePoint));
   float highest = Hero().GetPosition().y;
   for (int i = 0; i < 200 && InMode(); ++i) {

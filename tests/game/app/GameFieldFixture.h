@@ -145,6 +145,8 @@ class GameFieldFixture : public fieldscenetest::FieldSceneFixture {
     return inside == ticks;
   }
   static constexpr int kLongestWalk = 1000;
+  // The sample town's one name, as its banner and its save slots show it: はじまりの町.
+  static inline const std::string kTownName = "\x82\xcd\x82\xb6\x82\xdc\x82\xe8\x82\xcc\x92\xac";
   static constexpr float kNear = 0.3f;
 
   // A tick with the decide button (the examine key) newly pressed.

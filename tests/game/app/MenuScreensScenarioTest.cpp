@@ -38,7 +38,6 @@ using L = datakit::SampleMapLayout;
 
 constexpr uint32_t kWater = 2, kSword = 1000, kSpear = 1001, kSilverRing = 2001, kCrown = 2003;
 constexpr uint32_t kFireUp = 1145, kUpperCut = 2000;  // the ring's skill, the sword's technique
-const std::string kTownName = "\x82\xcd\x82\xb6\x82\xdc\x82\xe8\x82\xcc\x92\xac";  // はじまりの町
 
 std::vector<uint32_t> MenuIds(const TMenuListScreen& screen) {
   std::vector<uint32_t> ids;
