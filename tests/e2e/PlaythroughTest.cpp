@@ -139,13 +139,13 @@ const PickUp &kBag = kPickUps[0], &kRing = kPickUps[1];
 class MessageLog {
  public:
   struct Message {
-    uint32_t left = 640;  // where its text starts at rest
-    Spot at;              // where the hero stood when it came up
+    uint32_t left;       // where its text starts at rest
+    Spot at;             // where the hero stood when it came up
+    plat::Picture shot;  // the one with the text at rest
     int Bytes() const { return 2 * static_cast<int>(std::lround((512.0 - left) / 8.0)); }
   };
 
   explicit MessageLog(std::function<plat::Picture()> shoot) : shoot(std::move(shoot)) {
-    XInitThreads();  // the thread's shots open displays of their own beside the test's
     thread = std::thread([this] { Run(); });
   }
   ~MessageLog() {
@@ -164,7 +164,7 @@ class MessageLog {
   plat::Picture ShotOf(const PickUp& item) const {
     std::lock_guard<std::mutex> lock(mutex);
     const int found = Find(item);
-    return found < 0 ? plat::Picture{} : shots[static_cast<size_t>(found)];
+    return found < 0 ? plat::Picture{} : messages[static_cast<size_t>(found)].shot;
   }
   std::string Describe() const {
     std::lock_guard<std::mutex> lock(mutex);
@@ -203,13 +203,11 @@ class MessageLog {
       const std::optional<uint32_t> left = ShowsAcquisition(shot) ? MessageLeft(shot) : std::nullopt;
       if (left) {
         std::lock_guard<std::mutex> lock(mutex);
-        if (!showing) {
-          messages.push_back({640, hero});
-          shots.emplace_back();
-        }
-        if (*left < messages.back().left) {
+        if (!showing)
+          messages.push_back({*left, hero, std::move(shot)});
+        else if (*left < messages.back().left) {
           messages.back().left = *left;
-          shots.back() = std::move(shot);
+          messages.back().shot = std::move(shot);
         }
       }
       showing = left.has_value();
@@ -220,7 +218,6 @@ class MessageLog {
   std::function<plat::Picture()> shoot;
   mutable std::mutex mutex;
   std::vector<Message> messages;
-  std::vector<plat::Picture> shots;  // each message's
   std::atomic<bool> running{true};
   std::thread thread;
 };
@@ -353,6 +350,8 @@ bool ShowsBackToTitleQuestion(const plat::Picture& shot) {
 
 class Playthrough : public GameRunFixture {
  protected:
+  // Before any other call into Xlib: the message log's thread takes shots beside the test's.
+  static void SetUpTestSuite() { XInitThreads(); }
   void SetUp() override {
     GameRunFixture::SetUp();
     // Runs side by side keep their pictures apart under a folder of their own.

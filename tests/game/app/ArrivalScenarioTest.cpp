@@ -207,14 +207,17 @@ const LoadedAt kLoads[] = {
 
 class LoadedSaves : public ArrivalScenario, public ::testing::WithParamInterface<LoadedAt> {};
 
-TEST_P(LoadedSaves, TheHeroStandsOnTheGroundWhereTheSavePointPutsIt) {
-  const LoadedAt& l = GetParam();
+TEST_P(LoadedSaves, ItsSlotNamesTheTownTheLoadPutsTheHeroIn) {
   LinkGame();
-  Data().SetSavePointId(l.savePoint);
+  Data().SetSavePointId(GetParam().savePoint);
   ASSERT_EQ(Data().Save(0), save_code::kDone);
   std::string slot;
   ASSERT_EQ(SaveSlotSummaryLine(0, false, -1, slot), save_code::kDone);
   EXPECT_NE(slot.find(kTownName), std::string::npos) << slot;
+}
+
+TEST_P(LoadedSaves, TheHeroStandsOnTheGroundWhereTheSavePointPutsIt) {
+  const LoadedAt& l = GetParam();
   Open(TFieldScene::CreateFromSave(*app, l.savePoint));
   float highest = Hero().GetPosition().y;
   for (int i = 0; i < 200 && InMode(); ++i) {
